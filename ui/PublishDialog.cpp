@@ -70,7 +70,7 @@ W* named(W* w, const char* objectName, const QString& accessibleName = {}) {
 bool keyNeedsPassphrase(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray text = f.read(64 * 1024);
+    const QByteArray text = f.read(qint64{64} * 1024);
     if (text.contains("ENCRYPTED")) return true;
     const QByteArray begin = "-----BEGIN OPENSSH PRIVATE KEY-----";
     const qsizetype from = text.indexOf(begin);
